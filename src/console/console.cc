@@ -70,6 +70,14 @@ void WriteLine(std::string_view text) {
 
 void Pause(int milliseconds) { platform::Sleep(milliseconds); }
 
+void WriteStandardOutput(std::string_view bytes) {
+  if (capture != nullptr) {
+    capture->append(bytes);
+  } else {
+    platform::WriteStdout(bytes);
+  }
+}
+
 void SetDirectScreenWrites(bool on) { direct_writes = on; }
 bool DirectScreenWrites() { return direct_writes; }
 

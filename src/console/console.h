@@ -33,6 +33,10 @@ void Write(std::string_view text);
 void WriteLine(std::string_view text = {});
 void Pause(int milliseconds);
 
+// Bytes for standard output itself, past the coloured writer (the failure
+// report); a failure to write them is ignored.
+void WriteStandardOutput(std::string_view bytes);
+
 // The machine probe's choice of writer; both write the same bytes here.
 void SetDirectScreenWrites(bool on);
 bool DirectScreenWrites();

@@ -32,8 +32,8 @@ SystemInfo& System();
 // run with 253 when the file cannot be located.
 void ReadParameterFile(SystemInfo& info);
 
-// Fills `info` from the text of a parameter file (no console output).
-void ParseParameterText(std::string_view text, SystemInfo& info);
+// Fills `info` from the parameter file at `path` (already located).
+void ReadParameterFrom(std::string_view path, SystemInfo& info);
 
 }  // namespace tolm
 
