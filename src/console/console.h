@@ -22,7 +22,7 @@ enum Colour : int {
 };
 
 // The console's own code page 437 characters, as written (UTF-8).
-inline constexpr std::string_view kMiddleDot = "\xC2\xB7";     // 250
+inline constexpr std::string_view kMiddleDot = "\xC2\xB7";        // 250
 inline constexpr std::string_view kSmallSquare = "\xE2\x96\xA0";  // 254
 
 void Setup();    // cursor hidden, Ctrl-C ignored, signals put the cursor back

@@ -35,9 +35,7 @@ std::string AddBackslash(std::string_view directory) {
   return std::string(directory) + SeparatorFor(directory);
 }
 
-SearchPlaces HostSearchPlaces() {
-  return {platform::ProgramPath(), platform::Environment("PATH")};
-}
+SearchPlaces HostSearchPlaces() { return {platform::ProgramPath(), platform::Environment("PATH")}; }
 
 bool LocateFile(std::string_view name, std::string& found, const SearchPlaces& places) {
   if (name.empty()) return false;

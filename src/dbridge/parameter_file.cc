@@ -45,7 +45,9 @@ void TakeNumberedLine(int number, const std::string& line, SystemInfo& info) {
     case kMsgBaseTypeLine:
       info.msg_base_type = line.empty() ? ' ' : UpperStr(line.substr(0, 1))[0];
       break;
-    case kNetmailPathLine: info.netmail_path = line; break;
+    case kNetmailPathLine:
+      info.netmail_path = line;
+      break;
     case kPrimaryAddressLine:
       console::Write(".");
       info.primary_address = FirstWord(line);
@@ -58,13 +60,18 @@ void TakeNumberedLine(int number, const std::string& line, SystemInfo& info) {
       console::Write(".");
       info.sysop_line = Prepared(";" + Spaces(2) + "System Operators Name : ", line);
       break;
-    case kPhoneLine: info.phone_line = Prepared(";" + Spaces(7) + "Telephone Number : ", line); break;
-    case kFlagsLine: info.flags_line = Prepared(";" + Spaces(6) + "Operational Flags : ", line); break;
+    case kPhoneLine:
+      info.phone_line = Prepared(";" + Spaces(7) + "Telephone Number : ", line);
+      break;
+    case kFlagsLine:
+      info.flags_line = Prepared(";" + Spaces(6) + "Operational Flags : ", line);
+      break;
     case kAkaCountLine:
       console::Write(".");
       info.aka_count = AkaCountOf(line);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -97,9 +104,9 @@ void ReadParameterFrom(std::string_view path, SystemInfo& info) {
   console::Write(".");
   for (unsigned j = 1; j <= info.aka_count; ++j) {
     if (!reader.Next(line, kLineCapacity)) line.clear();
-    info.aka_lines[j - 1] = Prepared(";" + Spaces(4) + "System Aka " + TwoDigits(j) + " Of " +
-                                         TwoDigits(info.aka_count) + " : ",
-                                     FirstWord(line));
+    info.aka_lines[j - 1] = Prepared(
+        ";" + Spaces(4) + "System Aka " + TwoDigits(j) + " Of " + TwoDigits(info.aka_count) + " : ",
+        FirstWord(line));
   }
   CheckIo(reader.Close(), path);
   console::Write(".");

@@ -13,16 +13,16 @@ inline constexpr std::size_t kAkaSlots = 30;
 inline constexpr std::size_t kLineCapacity = 80;
 
 struct SystemInfo {
-  std::string primary_address_line;  // PrimaryAddressLine
-  std::string system_name_line;      // SystemNameLine
-  std::string sysop_line;            // SysopLine
-  std::string phone_line;            // PhoneLine
-  std::string flags_line;            // FlagsLine
-  std::string primary_address;       // PrimaryAddress
-  std::string netmail_path;          // NetmailPath
+  std::string primary_address_line;              // PrimaryAddressLine
+  std::string system_name_line;                  // SystemNameLine
+  std::string sysop_line;                        // SysopLine
+  std::string phone_line;                        // PhoneLine
+  std::string flags_line;                        // FlagsLine
+  std::string primary_address;                   // PrimaryAddress
+  std::string netmail_path;                      // NetmailPath
   std::array<std::string, kAkaSlots> aka_lines;  // AkaLines, slot j at [j - 1]
-  std::uint8_t aka_count = 0;        // AkaCount
-  char msg_base_type = ' ';          // MsgBaseType
+  std::uint8_t aka_count = 0;                    // AkaCount
+  char msg_base_type = ' ';                      // MsgBaseType
 };
 
 // The one system description of the program.

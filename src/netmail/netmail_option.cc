@@ -10,15 +10,32 @@ namespace {
 // The modifier's effect; false for a character that is none.
 bool ApplyModifier(char ch, RunOptions& options) {
   switch (ch) {
-    case '+': options.Set(OptMailBody); return true;
-    case '-': options.Set(OptMailBody | OptDeleteOutput); return true;
-    case 'D': options.netmail_attr |= ModDirect; return true;
-    case 'I': options.netmail_attr |= ModImmediate; return true;
-    case 'C': options.netmail_attr |= ModCrash; return true;
-    case 'H': options.netmail_attr |= ModHold; return true;
-    case 'K': options.netmail_attr |= ModKill; return true;
-    case 'X': options.netmail_attr |= ModExchange; return true;
-    default: return false;
+    case '+':
+      options.Set(OptMailBody);
+      return true;
+    case '-':
+      options.Set(OptMailBody | OptDeleteOutput);
+      return true;
+    case 'D':
+      options.netmail_attr |= ModDirect;
+      return true;
+    case 'I':
+      options.netmail_attr |= ModImmediate;
+      return true;
+    case 'C':
+      options.netmail_attr |= ModCrash;
+      return true;
+    case 'H':
+      options.netmail_attr |= ModHold;
+      return true;
+    case 'K':
+      options.netmail_attr |= ModKill;
+      return true;
+    case 'X':
+      options.netmail_attr |= ModExchange;
+      return true;
+    default:
+      return false;
   }
 }
 

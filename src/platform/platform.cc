@@ -109,27 +109,42 @@ std::string TemporaryNameBeside(const std::string& final_host_path) {
 
 int DosErrorFromErrno(int err, bool writing) {
   switch (err) {
-    case 0: return kOk;
-    case ENOENT: return kFileNotFound;
-    case ENOTDIR: return kPathNotFound;
-    case ENAMETOOLONG: return kPathNotFound;
-    case ELOOP: return kPathNotFound;
+    case 0:
+      return kOk;
+    case ENOENT:
+      return kFileNotFound;
+    case ENOTDIR:
+      return kPathNotFound;
+    case ENAMETOOLONG:
+      return kPathNotFound;
+    case ELOOP:
+      return kPathNotFound;
     case EMFILE:
-    case ENFILE: return kTooManyOpenFiles;
+    case ENFILE:
+      return kTooManyOpenFiles;
     case EACCES:
     case EPERM:
     case EISDIR:
-    case ETXTBSY: return kAccessDenied;
-    case EBADF: return kInvalidHandle;
-    case ENOMEM: return kNotEnoughMemory;
-    case EROFS: return kWriteProtected;
-    case EEXIST: return kFileExists;
+    case ETXTBSY:
+      return kAccessDenied;
+    case EBADF:
+      return kInvalidHandle;
+    case ENOMEM:
+      return kNotEnoughMemory;
+    case EROFS:
+      return kWriteProtected;
+    case EEXIST:
+      return kFileExists;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG: return kDiskWriteError;
-    case EIO: return writing ? kWriteFault : kReadFault;
-    case EPIPE: return kWriteFault;
-    default: return kGeneralFailure;
+    case EFBIG:
+      return kDiskWriteError;
+    case EIO:
+      return writing ? kWriteFault : kReadFault;
+    case EPIPE:
+      return kWriteFault;
+    default:
+      return kGeneralFailure;
   }
 }
 
@@ -403,7 +418,8 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
   // DOS patterns: "*" any run, "?" any one character, no case.
   std::size_t p = 0, n = 0, star = std::string_view::npos, resume = 0;
   while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || ToLowerAscii(pattern[p]) == ToLowerAscii(name[n]))) {
+    if (p < pattern.size() &&
+        (pattern[p] == '?' || ToLowerAscii(pattern[p]) == ToLowerAscii(name[n]))) {
       ++p;
       ++n;
     } else if (p < pattern.size() && pattern[p] == '*') {

@@ -61,24 +61,51 @@ void ReadParameter(const std::string& parameter, RunOptions& options) {
   if (p.size() < 2) return;
   std::string value = p.size() > 2 ? p.substr(2) : std::string();
   switch (p[1]) {
-    case 'A': options.Set(OptEchoOnly); break;
-    case 'B': options.Set(OptGroupSecurity | OptEchoOnly); break;
-    case 'D': options.Set(OptDetailed); break;
-    case 'E': options.Set(OptForwardCut); break;
-    case 'F': TakeName(p, typed, "/F", options.output_name, OptOutputName, options); break;
-    case 'G': TakeGroups(value, options); break;
-    case 'H': options.Set(OptHelp); break;
-    case 'I': TakeName(p, typed, "/I", options.include_name, OptInclude, options); break;
-    case 'J': options.Set(OptDayNumber); break;
-    case 'L': options.Set(OptLocal); break;
+    case 'A':
+      options.Set(OptEchoOnly);
+      break;
+    case 'B':
+      options.Set(OptGroupSecurity | OptEchoOnly);
+      break;
+    case 'D':
+      options.Set(OptDetailed);
+      break;
+    case 'E':
+      options.Set(OptForwardCut);
+      break;
+    case 'F':
+      TakeName(p, typed, "/F", options.output_name, OptOutputName, options);
+      break;
+    case 'G':
+      TakeGroups(value, options);
+      break;
+    case 'H':
+      options.Set(OptHelp);
+      break;
+    case 'I':
+      TakeName(p, typed, "/I", options.include_name, OptInclude, options);
+      break;
+    case 'J':
+      options.Set(OptDayNumber);
+      break;
+    case 'L':
+      options.Set(OptLocal);
+      break;
     case 'N':
       options.Set(OptNetmail);
       ReadNetmailOption(p, options);
       break;
-    case 'S': TakeSecurity(value, options); break;
-    case 'W': options.windowed = false; break;
-    case 'X': options.Set(OptXcs); break;
-    default: break;
+    case 'S':
+      TakeSecurity(value, options);
+      break;
+    case 'W':
+      options.windowed = false;
+      break;
+    case 'X':
+      options.Set(OptXcs);
+      break;
+    default:
+      break;
   }
 }
 

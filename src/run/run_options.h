@@ -49,15 +49,15 @@ struct Address4D {
 };
 
 struct RunOptions {
-  std::string include_name;                 // IncludeName, /I
-  std::string output_name = "Areas.Bbs";    // OutputName, /F (and /J)
-  std::string group_list = kAllGroups;      // GroupList, /G
-  std::uint16_t netmail_attr = 0;           // NetmailAttr, /N modifiers
-  std::uint16_t form_mask = kFormMask;      // FormMask
-  std::uint16_t flags = 0;                  // Flags
-  std::uint16_t security_limit = 9999;      // SecurityLimit, /S
-  Address4D netmail_dest;                   // NetmailDest, /N address
-  bool windowed = true;                     // Windowed, /W turns it off
+  std::string include_name;               // IncludeName, /I
+  std::string output_name = "Areas.Bbs";  // OutputName, /F (and /J)
+  std::string group_list = kAllGroups;    // GroupList, /G
+  std::uint16_t netmail_attr = 0;         // NetmailAttr, /N modifiers
+  std::uint16_t form_mask = kFormMask;    // FormMask
+  std::uint16_t flags = 0;                // Flags
+  std::uint16_t security_limit = 9999;    // SecurityLimit, /S
+  Address4D netmail_dest;                 // NetmailDest, /N address
+  bool windowed = true;                   // Windowed, /W turns it off
   // The parameters exactly as the program received them (list header).
   std::vector<std::string> parameters;
 

@@ -18,9 +18,7 @@ std::string Cut(std::string_view text, std::size_t capacity) {
   return std::string(text.substr(0, capacity));
 }
 
-std::string HexByte(std::uint8_t value) {
-  return {kHexDigits[value >> 4], kHexDigits[value & 15]};
-}
+std::string HexByte(std::uint8_t value) { return {kHexDigits[value >> 4], kHexDigits[value & 15]}; }
 
 std::string HexWord(std::uint16_t value) {
   return HexByte(static_cast<std::uint8_t>(value >> 8)) +

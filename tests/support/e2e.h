@@ -27,7 +27,7 @@ class TempDir {
   std::string path_;
 };
 
-std::string ReadFile(const std::string& path);   // empty when absent
+std::string ReadFile(const std::string& path);  // empty when absent
 bool PathExists(const std::string& path);
 std::vector<std::string> ListDir(const std::string& path);  // sorted, no . and ..
 
@@ -41,8 +41,8 @@ struct RunEnv {
 };
 
 struct RunResult {
-  int exit_code = -1;   // exit status, or 128 + signal
-  std::string output;   // everything written to standard output
+  int exit_code = -1;  // exit status, or 128 + signal
+  std::string output;  // everything written to standard output
 };
 
 // Runs the program in `dir` with `args`; TZ is UTC, standard input empty.
