@@ -47,7 +47,7 @@ struct AreaRecord {
   char kind = 0;                    // Kind
   std::int16_t board = 0;           // Board
   std::int16_t zone = 0, net = 0, node = 0;
-  std::int16_t security = 0;        // Security
+  std::int16_t security = 0;                                 // Security
   std::array<std::string, adf::kForwardToCount> forward_to;  // entry k at [k - 1]
 };
 

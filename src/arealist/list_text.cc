@@ -1,0 +1,22 @@
+#include "arealist/list_text.h"
+
+#include "support/check_io.h"
+
+namespace tolm {
+
+void ListText::Line(std::string_view text) {
+  pending_ += text;
+  pending_ += "\r\n";
+}
+
+void ListText::FlushIfFull() {
+  if (pending_.size() >= kChunk) Flush();
+}
+
+void ListText::Flush() {
+  if (file_ == nullptr || pending_.empty()) return;
+  CheckIo(file_->Write(pending_), name_);
+  pending_.clear();
+}
+
+}  // namespace tolm
