@@ -1,11 +1,14 @@
 #include "run/run_sequence.h"
 
+#include <new>
+
 #include "arealist/area_list.h"
 #include "console/console.h"
 #include "dbridge/system_info.h"
 #include "netmail/netmail.h"
 #include "run/product_names.h"
 #include "run/run_options.h"
+#include "support/check_io.h"
 #include "support/environment.h"
 #include "support/run_end.h"
 
@@ -67,6 +70,17 @@ void RunStages(const std::vector<std::string>& parameters) {
   console::SetColour(console::kLightGrey);
 }
 
+// Memory that cannot be had ends the run as the heap overflow it is.
+int EndWithoutMemory() {
+  constexpr int kHeapOverflow = 203;
+  try {
+    CheckIo(kHeapOverflow, "");
+  } catch (const RunEnd& end) {
+    return end.exit_code;
+  }
+  return kHeapOverflow;
+}
+
 }  // namespace
 
 std::string Title() {
@@ -82,6 +96,8 @@ int RunProgram(const std::vector<std::string>& parameters) {
     RunStages(parameters);
   } catch (const RunEnd& end) {
     exit_code = end.exit_code;
+  } catch (const std::bad_alloc&) {
+    exit_code = EndWithoutMemory();
   }
   console::Restore();
   return exit_code;
