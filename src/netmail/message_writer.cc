@@ -68,14 +68,14 @@ void PutText(Header& header, std::size_t offset, std::size_t size, std::string_v
   std::copy(kept.begin(), kept.end(), header.begin() + static_cast<std::ptrdiff_t>(offset));
 }
 
-void PutWord(Header& header, std::size_t offset, std::int32_t value) {
-  auto word = static_cast<std::uint16_t>(static_cast<std::uint32_t>(value) & 0xFFFF);
-  header[offset] = static_cast<char>(word & 0xFF);
-  header[offset + 1] = static_cast<char>(word >> 8);
-}
-
 std::uint16_t Low16(std::int32_t value) {
   return static_cast<std::uint16_t>(static_cast<std::uint32_t>(value) & 0xFFFF);
+}
+
+void PutWord(Header& header, std::size_t offset, std::int32_t value) {
+  std::uint16_t word = Low16(value);
+  header[offset] = static_cast<char>(word & 0xFF);
+  header[offset + 1] = static_cast<char>(word >> 8);
 }
 
 // A separator is added in the style the path already uses, so that a DOS
