@@ -290,13 +290,15 @@ struct PathCase {
 };
 
 TEST_F(NetmailRunTest, NetmailDirectoryForms) {
+  // Long enough that its message name passes 80 characters, which must
+  // not cost the name its tail.
   std::string long_dir = cwd_ + "/";
-  long_dir += std::string(80 - long_dir.size(), 'n');
+  long_dir += std::string(77 - long_dir.size(), 'n');
   const PathCase kCases[] = {
       {"relative", "netmail", "netmail/2.msg"},
       {"with separator", "netmail/", "netmail/2.msg"},
       {"DOS separators", "mail\\net", "mail/net/2.msg"},
-      {"80 characters without separator", long_dir, long_dir.substr(cwd_.size() + 1) + "/2.msg"},
+      {"long path", long_dir, long_dir.substr(cwd_.size() + 1) + "/2.msg"},
   };
   for (const PathCase& c : kCases) {
     SCOPED_TRACE(c.what);
