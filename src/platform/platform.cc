@@ -503,7 +503,8 @@ void Sleep(int milliseconds) {
 
 void InstallSignalHandling(std::string_view restore) {
   restore_length = restore.size() < sizeof restore_sequence ? restore.size() : 0;
-  std::memcpy(restore_sequence, restore.data(), restore_length);
+  // An empty view may carry no pointer at all, which memcpy must not get.
+  if (restore_length > 0) std::memcpy(restore_sequence, restore.data(), restore_length);
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGINT, &ignore, nullptr);
