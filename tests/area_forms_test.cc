@@ -254,15 +254,17 @@ struct ChoiceCase {
   ListForm form;
 };
 
-class FormChoice : public ::testing::TestWithParam<ChoiceCase> {};
+void PrintTo(const ChoiceCase& c, std::ostream* out) { *out << "flags " << c.flags; }
 
-TEST_P(FormChoice, FollowsTheMaskedOptionBits) {
+class AreaFormChoice : public ::testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(AreaFormChoice, FollowsTheMaskedOptionBits) {
   EXPECT_EQ(ChooseListForm(GetParam().flags, kFormMask), GetParam().form)
       << "flags " << GetParam().flags;
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Flags, FormChoice,
+    Flags, AreaFormChoice,
     ::testing::Values(
         ChoiceCase{0, PlainForm}, ChoiceCase{OptEchoOnly, TagForm},
         ChoiceCase{OptEchoOnly | OptGroupSecurity, GroupForm}, ChoiceCase{OptDetailed, DetailForm},
@@ -284,9 +286,11 @@ struct HeadingCase {
   std::string first_line;
 };
 
-class ColumnHeading : public ::testing::TestWithParam<HeadingCase> {};
+void PrintTo(const HeadingCase& c, std::ostream* out) { *out << "form " << int{c.form}; }
 
-TEST_P(ColumnHeading, HasTheFormsFirstLineThenTheRule) {
+class AreaColumnHeading : public ::testing::TestWithParam<HeadingCase> {};
+
+TEST_P(AreaColumnHeading, HasTheFormsFirstLineThenTheRule) {
   ListText list;
   WriteColumnHeading(list, GetParam().form);
   EXPECT_EQ(list.Text(), GetParam().first_line + "\r\n;" + std::string(77, '-') + "\r\n;\r\n");
@@ -295,7 +299,7 @@ TEST_P(ColumnHeading, HasTheFormsFirstLineThenTheRule) {
 const std::string kForwardHeading = ";   Area Tag" + Blanks(28) + "Forward To Address's";
 
 INSTANTIATE_TEST_SUITE_P(
-    Forms, ColumnHeading,
+    Forms, AreaColumnHeading,
     ::testing::Values(HeadingCase{TagForm, "; Area Tag" + Blanks(26) + "Description"},
                       HeadingCase{GroupForm, ";" + Blanks(10) + "Area Tag" + Blanks(27) +
                                                  "Grp  Sec  Description"},
@@ -311,14 +315,16 @@ struct FilterCase {
   std::string filtered;
 };
 
-class ForwardFilterTable : public ::testing::TestWithParam<FilterCase> {};
+void PrintTo(const FilterCase& c, std::ostream* out) { *out << "'" << c.entry << "'"; }
 
-TEST_P(ForwardFilterTable, RemovesMarkersAndRoutedAddresses) {
+class AreaForwardFilter : public ::testing::TestWithParam<FilterCase> {};
+
+TEST_P(AreaForwardFilter, RemovesMarkersAndRoutedAddresses) {
   EXPECT_EQ(ForwardFilter(GetParam().entry), GetParam().filtered) << GetParam().entry;
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Entries, ForwardFilterTable,
+    Entries, AreaForwardFilter,
     ::testing::Values(FilterCase{"1:2/3,C 1:2/4,A 1:2/5,N", "1:2/3 1:2/5"},
                       FilterCase{"1:2/3,A", ""}, FilterCase{"1:2/3,A 1:2/4,A", ""},
                       FilterCase{"1:2/3 1:2/4,A", "1:2/3 "}, FilterCase{",A 1:2/3", "1:2/3"},
@@ -328,7 +334,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FilterCase{std::string(63, '1') + ",A", std::string(63, '1') + ","},
                       FilterCase{std::string(62, '1') + ",C 1:2/4", std::string(62, '1')}));
 
-TEST(ForwardCut, KeepsTheTextBeforeTheFirstBlankUpTo40) {
+TEST(AreaForwardCut, KeepsTheTextBeforeTheFirstBlankUpTo40) {
   EXPECT_EQ(ForwardCut("2:250/0 2:250/102"), "2:250/0");
   EXPECT_EQ(ForwardCut("2:250/0"), "2:250/0");
   EXPECT_EQ(ForwardCut(" 2:250/0"), "");

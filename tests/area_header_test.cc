@@ -13,7 +13,7 @@ namespace {
 
 // The expected texts below name the TOLM build. (This reference also makes
 // the linker take the name texts before the library that needs them.)
-TEST(ProductNames, InProcessTestsAreTheTolmBuild) { EXPECT_EQ(Product().tag, "TOLM"); }
+TEST(AreaProductNames, InProcessTestsAreTheTolmBuild) { EXPECT_EQ(Product().tag, "TOLM"); }
 
 struct DayCase {
   std::string name;
@@ -21,14 +21,16 @@ struct DayCase {
   std::string result;
 };
 
-class DayNumberNames : public ::testing::TestWithParam<DayCase> {};
+void PrintTo(const DayCase& c, std::ostream* out) { *out << c.name << " day " << c.day_of_year; }
 
-TEST_P(DayNumberNames, ReplaceEverythingAfterTheFirstDot) {
+class AreaDayNumberNames : public ::testing::TestWithParam<DayCase> {};
+
+TEST_P(AreaDayNumberNames, ReplaceEverythingAfterTheFirstDot) {
   EXPECT_EQ(DayNumberName(GetParam().name, GetParam().day_of_year), GetParam().result);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Names, DayNumberNames,
+    Names, AreaDayNumberNames,
     ::testing::Values(DayCase{"Areas.Bbs", 35, "Areas.036"}, DayCase{"Areas.Bbs", 0, "Areas.001"},
                       DayCase{"Areas.Bbs", 365, "Areas.366"},
                       DayCase{"C:\\LISTS\\AREAS", 35, "C:\\LISTS\\AREAS.036"},
@@ -41,13 +43,15 @@ struct FileNameCase {
   std::string shown;
 };
 
-class ListFileNames : public ::testing::TestWithParam<FileNameCase> {};
+void PrintTo(const FileNameCase& c, std::ostream* out) { *out << c.output_name; }
 
-TEST_P(ListFileNames, DropTheDirectoryAndKeepEightDotThree) {
+class AreaListFileNames : public ::testing::TestWithParam<FileNameCase> {};
+
+TEST_P(AreaListFileNames, DropTheDirectoryAndKeepEightDotThree) {
   EXPECT_EQ(ListFileName(GetParam().output_name), GetParam().shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, ListFileNames,
+INSTANTIATE_TEST_SUITE_P(Names, AreaListFileNames,
                          ::testing::Values(FileNameCase{"Areas.Bbs", "Areas.Bbs"},
                                            FileNameCase{"C:\\LISTS\\AREAS.LST", "AREAS.LST"},
                                            FileNameCase{"lists/areas.lst", "areas.lst"},
@@ -71,7 +75,7 @@ SystemInfo TwoAkaSystem() {
   return system;
 }
 
-class ListHeader : public ::testing::Test {
+class AreaListHeader : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::SetClock([] {
@@ -84,7 +88,7 @@ class ListHeader : public ::testing::Test {
   void TearDown() override { platform::SetClock({}); }
 };
 
-TEST_F(ListHeader, DescribesListAreaFileCommandLineAndSystem) {
+TEST_F(AreaListHeader, DescribesListAreaFileCommandLineAndSystem) {
   RunOptions options;
   options.output_name = "C:\\LISTS\\areas.lst";
   options.parameters = {"/fareas.lst", "/l"};
@@ -110,7 +114,7 @@ TEST_F(ListHeader, DescribesListAreaFileCommandLineAndSystem) {
             ";\r\n");
 }
 
-TEST_F(ListHeader, WithoutParametersOrAkas) {
+TEST_F(AreaListHeader, WithoutParametersOrAkas) {
   RunOptions options;
   SystemInfo system = TwoAkaSystem();
   system.aka_count = 0;
@@ -133,11 +137,11 @@ struct IncludeCase {
 
 void PrintTo(const IncludeCase& c, std::ostream* out) { *out << c.label; }
 
-class Footer : public ::testing::TestWithParam<IncludeCase> {};
+class AreaListFooter : public ::testing::TestWithParam<IncludeCase> {};
 
 const std::string kTotalLines = ";\r\n; Total Number Of Areas Listed : 65535\r\n;\r\n";
 
-TEST_P(Footer, CopiesTheIncludeFileAsCommentLines) {
+TEST_P(AreaListFooter, CopiesTheIncludeFileAsCommentLines) {
   testing::TempDir dir;
   RunOptions options;
   options.Set(OptInclude);
@@ -148,7 +152,7 @@ TEST_P(Footer, CopiesTheIncludeFileAsCommentLines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    IncludeFiles, Footer,
+    IncludeFiles, AreaListFooter,
     ::testing::Values(IncludeCase{"empty", "", ";\r\n"},
                       IncludeCase{"line ends", "one\r\ntwo\nthree\rfour\r\n",
                                   "; one\r\n; two\r\n; three\r\n; four\r\n;\r\n"},
@@ -160,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                       IncludeCase{"300 characters", std::string(300, 'x') + "\r\nnext",
                                   "; " + std::string(255, 'x') + "\r\n; next\r\n;\r\n"}));
 
-TEST(FooterWithoutInclude, HasTheTotalAndTheTagLine) {
+TEST(AreaListFooterWithoutInclude, HasTheTotalAndTheTagLine) {
   RunOptions options;
   options.include_name = "not read without /I";
   ListText list;
@@ -168,7 +172,7 @@ TEST(FooterWithoutInclude, HasTheTotalAndTheTagLine) {
   EXPECT_EQ(list.Text(), ";\r\n; Total Number Of Areas Listed : 0\r\n;\r\n--- via TOLM v1.27\r\n");
 }
 
-TEST(FooterWithoutInclude, MissingIncludeFileIsReportedUnderItsName) {
+TEST(AreaListFooterWithoutInclude, MissingIncludeFileIsReportedUnderItsName) {
   RunOptions options;
   options.Set(OptInclude);
   options.include_name = "no such.txt";

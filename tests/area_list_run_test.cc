@@ -146,9 +146,9 @@ struct FormRun {
   int total;
 };
 
-class SmallSystemForms : public AreaListRun, public ::testing::WithParamInterface<FormRun> {};
+class AreaListRunForms : public AreaListRun, public ::testing::WithParamInterface<FormRun> {};
 
-TEST_P(SmallSystemForms, WriteTheWholeList) {
+TEST_P(AreaListRunForms, WriteTheWholeList) {
   WriteAreaFile(adfwriter::EncodeAreas(SmallAreas()));
   const FormRun& form = GetParam();
   RunResult result = Run(form.args);
@@ -160,7 +160,7 @@ TEST_P(SmallSystemForms, WriteTheWholeList) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Options, SmallSystemForms,
+    Options, AreaListRunForms,
     ::testing::Values(
         FormRun{{},
                 kForwardHeading + Lines({"12  NET.CHAT" + Blanks(28) + "2:250/0 2:250/102 ",

@@ -30,7 +30,7 @@ std::vector<std::vector<AreaRecord>> ReadAllBlocks(const std::string& path) {
   AreaFile file = OpenAreaFile(path);
   std::vector<std::vector<AreaRecord>> blocks;
   do {
-    blocks.push_back(ReadAreaBlock(file));
+    ReadAreaBlock(file, blocks.emplace_back());
   } while (!AreaFileAtEnd(file));
   ReleaseAreaFile(file);
   return blocks;
@@ -132,15 +132,17 @@ struct GroupCase {
   char decoded;
 };
 
-class GroupCorrection : public ::testing::TestWithParam<GroupCase> {};
+void PrintTo(const GroupCase& c, std::ostream* out) { *out << "byte " << int{c.stored}; }
 
-TEST_P(GroupCorrection, KeepsOnlyBlankToLowerZ) {
+class AreaGroupCorrection : public ::testing::TestWithParam<GroupCase> {};
+
+TEST_P(AreaGroupCorrection, KeepsOnlyBlankToLowerZ) {
   AreaSpec spec = Defined("ECHO");
   spec.group = GetParam().stored;
   EXPECT_EQ(DecodeAreaRecord(EncodeRecord(spec), 1).group, GetParam().decoded);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bytes, GroupCorrection,
+INSTANTIATE_TEST_SUITE_P(Bytes, AreaGroupCorrection,
                          ::testing::Values(GroupCase{0, ' '}, GroupCase{31, ' '},
                                            GroupCase{32, ' '}, GroupCase{'A', 'A'},
                                            GroupCase{'a', 'a'}, GroupCase{'5', '5'},

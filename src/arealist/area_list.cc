@@ -30,7 +30,12 @@ constexpr std::size_t kExtensionCapacity = 4;
 
 bool EndsDirectoryPart(char ch) { return ch == ':' || platform::IsSeparator(ch); }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+  std::string quoted(1, '"');
+  quoted += text;
+  quoted += '"';
+  return quoted;
+}
 
 std::string CommandLineText(const RunOptions& options) {
   std::string text(Product().command);
@@ -53,9 +58,11 @@ void ShowProgress(std::uint16_t records_read) {
 ListState ListAreas(ListText& list, ListForm form, AreaFile& area_file, const RunOptions& options,
                     std::string_view primary_address) {
   ListState state;
+  std::vector<AreaRecord> block;
   StartProgress(options.windowed);
   do {
-    for (const AreaRecord& area : ReadAreaBlock(area_file)) {
+    ReadAreaBlock(area_file, block);
+    for (const AreaRecord& area : block) {
       WriteAreaLine(list, form, area, options, primary_address, state);
       list.FlushIfFull();
     }
@@ -87,7 +94,8 @@ void CopyIncludeFile(ListText& list, std::string_view include_name) {
 
 std::string DayNumberName(std::string_view output_name, std::uint16_t day_of_year) {
   std::string name(output_name.substr(0, output_name.find('.')));
-  name += "." + ZeroPadN(static_cast<std::uint16_t>(day_of_year + 1), 3);
+  name += '.';
+  name += ZeroPadN(static_cast<std::uint16_t>(day_of_year + 1), 3);
   return Cut(name, kNameCapacity);
 }
 

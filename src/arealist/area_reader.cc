@@ -8,6 +8,10 @@
 namespace tolm {
 namespace {
 
+// Every text field, read at its full capacity, stays inside the record.
+static_assert(adf::kName + 1 + adf::kNameCapacity <= adf::kTag);
+static_assert(adf::kTag + 1 + adf::kTagCapacity <= adf::kDescription);
+static_assert(adf::kDescription + 1 + adf::kDescriptionCapacity <= adf::kGroup);
 static_assert(adf::kForwardTo + adf::kForwardToCount * adf::kForwardToWidth == adf::kRecordSize,
               "the last forward-to entry ends the record");
 
@@ -19,10 +23,25 @@ std::int16_t Int16At(std::string_view record, std::size_t offset) {
 
 // A length byte above the capacity claims bytes of the next field; the
 // field's own width is all that belongs to it.
-std::string TextAt(std::string_view record, std::size_t offset, std::size_t capacity) {
+void TakeText(std::string_view record, std::size_t offset, std::size_t capacity,
+              std::string& text) {
   std::size_t length = static_cast<unsigned char>(record[offset]);
   if (length > capacity) length = capacity;
-  return std::string(record.substr(offset + 1, length));
+  if (length == 0) {
+    text.clear();  // most forward-to entries are empty: spare them the copy
+    return;
+  }
+  text.assign(record.data() + offset + 1, length);
+}
+
+void ClearFields(AreaRecord& area) {
+  area.name.clear();
+  area.tag.clear();
+  area.description.clear();
+  for (std::string& entry : area.forward_to) entry.clear();
+  area.group = ' ';
+  area.base_type = area.kind = 0;
+  area.board = area.zone = area.net = area.node = area.security = 0;
 }
 
 char CorrectedGroup(char stored) {
@@ -32,14 +51,16 @@ char CorrectedGroup(char stored) {
 
 }  // namespace
 
-AreaRecord DecodeAreaRecord(std::string_view record, std::uint16_t record_number) {
-  AreaRecord area;
+void DecodeAreaRecord(std::string_view record, std::uint16_t record_number, AreaRecord& area) {
   area.record_number = record_number;
   area.status = static_cast<std::uint8_t>(record[adf::kStatus]);
-  if (area.status != adf::kDefined) return area;
-  area.name = TextAt(record, adf::kName, adf::kNameCapacity);
-  area.tag = TextAt(record, adf::kTag, adf::kTagCapacity);
-  area.description = TextAt(record, adf::kDescription, adf::kDescriptionCapacity);
+  if (area.status != adf::kDefined) {
+    ClearFields(area);
+    return;
+  }
+  TakeText(record, adf::kName, adf::kNameCapacity, area.name);
+  TakeText(record, adf::kTag, adf::kTagCapacity, area.tag);
+  TakeText(record, adf::kDescription, adf::kDescriptionCapacity, area.description);
   area.group = CorrectedGroup(record[adf::kGroup]);
   area.base_type = record[adf::kBaseType];
   area.kind = record[adf::kKind];
@@ -49,9 +70,14 @@ AreaRecord DecodeAreaRecord(std::string_view record, std::uint16_t record_number
   area.node = Int16At(record, adf::kNode);
   area.security = Int16At(record, adf::kSecurity);
   for (std::size_t k = 0; k < adf::kForwardToCount; ++k) {
-    area.forward_to[k] =
-        TextAt(record, adf::kForwardTo + k * adf::kForwardToWidth, adf::kForwardToCapacity);
+    TakeText(record, adf::kForwardTo + k * adf::kForwardToWidth, adf::kForwardToCapacity,
+             area.forward_to[k]);
   }
+}
+
+AreaRecord DecodeAreaRecord(std::string_view record, std::uint16_t record_number) {
+  AreaRecord area;
+  DecodeAreaRecord(record, record_number, area);
   return area;
 }
 
@@ -70,27 +96,25 @@ AreaFile OpenAreaFile(std::string_view path) {
   return area_file;
 }
 
-std::vector<AreaRecord> ReadAreaBlock(AreaFile& area_file) {
+void ReadAreaBlock(AreaFile& area_file, std::vector<AreaRecord>& records) {
   // The block is read only into a buffer that was really obtained.
   std::unique_ptr<char[]> buffer(new (std::nothrow) char[adf::kBlockSize]);
   if (!buffer) CheckIo(platform::kNotEnoughMemory, area_file.path);
   std::size_t got = 0;
   CheckIo(area_file.file.Read(buffer.get(), adf::kBlockSize, got), area_file.path);
-  std::vector<AreaRecord> records;
-  records.reserve(got / adf::kRecordSize);
-  for (std::size_t offset = 0; offset + adf::kRecordSize <= got; offset += adf::kRecordSize) {
+  area_file.position += got;
+  records.resize(got / adf::kRecordSize);
+  for (std::size_t i = 0; i < records.size(); ++i) {
     ++area_file.records_read;
-    records.push_back(DecodeAreaRecord(std::string_view(buffer.get() + offset, adf::kRecordSize),
-                                       area_file.records_read));
+    DecodeAreaRecord(std::string_view(buffer.get() + i * adf::kRecordSize, adf::kRecordSize),
+                     area_file.records_read, records[i]);
   }
-  return records;
 }
 
 bool AreaFileAtEnd(AreaFile& area_file) {
-  std::uint64_t position = 0, size = 0;
-  CheckIo(area_file.file.Position(position), area_file.path);
+  std::uint64_t size = 0;
   CheckIo(area_file.file.Size(size), area_file.path);
-  return position >= size;
+  return area_file.position >= size;
 }
 
 void ReleaseAreaFile(AreaFile& area_file) { CheckIo(area_file.file.Close(), area_file.path); }

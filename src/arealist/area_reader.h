@@ -19,10 +19,13 @@ struct AreaFile {
   platform::File file;
   std::string path;
   std::uint16_t records_read = 0;  // the running record number
+  std::uint64_t position = 0;      // bytes read so far: the file is only read forward
 };
 
-// One record of exactly adf::kRecordSize bytes. Only `record_number` and
+// One record of exactly adf::kRecordSize bytes into `area`, whose texts keep
+// their storage from one record to the next. Only `record_number` and
 // `status` are filled unless the record is defined.
+void DecodeAreaRecord(std::string_view record, std::uint16_t record_number, AreaRecord& area);
 AreaRecord DecodeAreaRecord(std::string_view record, std::uint16_t record_number);
 
 // The file's last change, as DOS keeps it (seconds even).
@@ -30,9 +33,10 @@ DateTimeRec AreaFileStamp(std::string_view path);
 
 AreaFile OpenAreaFile(std::string_view path);
 
-// The next 0 to 30 records, in file order; trailing bytes of a partial
-// record are ignored.
-std::vector<AreaRecord> ReadAreaBlock(AreaFile& area_file);
+// The next 0 to 30 records into `records`, in file order; trailing bytes of
+// a partial record are ignored. Handing the same vector back for every block
+// lets the records reuse their storage.
+void ReadAreaBlock(AreaFile& area_file, std::vector<AreaRecord>& records);
 
 bool AreaFileAtEnd(AreaFile& area_file);
 

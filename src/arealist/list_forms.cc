@@ -1,6 +1,7 @@
 #include "arealist/list_forms.h"
 
 #include <array>
+#include <initializer_list>
 
 #include "support/text.h"
 
@@ -13,8 +14,10 @@ constexpr std::size_t kFilteredCapacity = 64;
 constexpr std::size_t kCutCapacity = 40;
 constexpr std::array<std::string_view, 5> kMarkers = {",A", ",C", ",H", ",I", ",N"};
 
-std::string Filled(std::string_view text, std::size_t width) {
-  return std::string(text) + FillTo(text, width);
+std::string Joined(std::initializer_list<std::string_view> pieces) {
+  std::string text;
+  for (std::string_view piece : pieces) text += piece;
+  return text;
 }
 
 char KindLetter(char kind) {
@@ -40,7 +43,7 @@ std::string GroupLocationColumn(const AreaRecord& area) {
     case 'F':
       return "F   ";
     case 'Q':
-      return "Q" + RightNum(area.board, 3);
+      return Joined({"Q", RightNum(area.board, 3)});
     default:
       return {};
   }
@@ -55,28 +58,34 @@ bool PassesFilters(const AreaRecord& area, const RunOptions& options) {
          options.group_list.find(area.group) != std::string::npos;
 }
 
-std::string FilteredEntry(std::string_view entry, const RunOptions& options) {
-  std::string filtered = ForwardFilter(entry);
-  return options.Has(OptForwardCut) ? ForwardCut(filtered) : filtered;
-}
-
 // Entry 1 always has its place; a later entry only when something is
 // stored in it, even if nothing of it is left to write.
-std::string ForwardColumn(const AreaRecord& area, const RunOptions& options, bool filtered) {
-  auto shown = [&](const std::string& entry) {
-    return filtered ? FilteredEntry(entry, options) : entry;
-  };
-  std::string column = shown(area.forward_to[0]);
-  for (std::size_t k = 1; k < area.forward_to.size(); ++k) {
-    if (!area.forward_to[k].empty()) column += " " + shown(area.forward_to[k]);
+void AddForwardColumn(ListText& list, const AreaRecord& area, const RunOptions& options,
+                      bool filtered) {
+  for (std::size_t k = 0; k < area.forward_to.size(); ++k) {
+    const std::string& entry = area.forward_to[k];
+    if (k > 0 && entry.empty()) continue;
+    if (k > 0) list.Add(" ");
+    if (!filtered) {
+      list.Add(entry);
+    } else if (options.Has(OptForwardCut)) {
+      list.Add(ForwardCut(ForwardFilter(entry)));
+    } else {
+      list.Add(ForwardFilter(entry));
+    }
   }
-  return column;
 }
 
-std::string XcsAddress(const AreaRecord& area, std::string_view primary_address) {
-  if (area.zone == 0 && area.net == 0) return StripBlanks(primary_address);
-  return std::to_string(area.zone) + ":" + std::to_string(area.net) + "/" +
-         std::to_string(area.node);
+void AddXcsAddress(ListText& list, const AreaRecord& area, std::string_view primary_address) {
+  if (area.zone == 0 && area.net == 0) {
+    list.Add(StripBlanks(primary_address));
+    return;
+  }
+  list.Add(std::to_string(area.zone));
+  list.Add(":");
+  list.Add(std::to_string(area.net));
+  list.Add("/");
+  list.Add(std::to_string(area.node));
 }
 
 // Where the address that carries the marker at `marker` begins: after the
@@ -90,30 +99,32 @@ std::size_t AddressStart(const std::string& text, std::size_t marker) {
 void Count(ListState& state) { ++state.listed_count; }
 
 void WriteTagLine(ListText& list, const AreaRecord& area, ListState& state) {
-  switch (KindLetter(area.kind)) {
-    case 'E':
-      list.Line(Filled(area.tag, kTagColumn) + area.description);
-      Count(state);
-      break;
-    case 'L':
-      list.Line(Filled(area.name, kTagColumn) + area.description);
-      Count(state);
-      break;
-    default:
-      list.Line(area.name);
+  char kind = KindLetter(area.kind);
+  if (kind != 'E' && kind != 'L') {
+    list.Line(area.name);
+    return;
   }
+  list.AddFilled(kind == 'E' ? area.tag : area.name, kTagColumn);
+  list.Line(area.description);
+  Count(state);
 }
 
 void WriteGroupLine(ListText& list, const AreaRecord& area, ListState& state) {
-  std::string line = RightAligned(area.record_number, 3) + "  " + GroupLocationColumn(area);
+  list.Add(RightAligned(area.record_number, 3));
+  list.Add("  ");
+  list.Add(GroupLocationColumn(area));
+  list.Add("  ");
   char kind = KindLetter(area.kind);
   if (kind != 'E' && kind != 'L') {
-    list.Line(line + "  " + area.name);
+    list.Line(area.name);
     return;
   }
-  line += "  " + Filled(kind == 'E' ? area.tag : area.name, kTagColumn) + area.group + "  " +
-          RightAligned(area.security, 4) + "  " + area.description;
-  list.Line(line);
+  list.AddFilled(kind == 'E' ? area.tag : area.name, kTagColumn);
+  list.Add(std::string_view(&area.group, 1));
+  list.Add("  ");
+  list.Add(RightAligned(area.security, 4));
+  list.Add("  ");
+  list.Line(area.description);
   Count(state);
 }
 
@@ -121,45 +132,54 @@ void WriteXcsLine(ListText& list, const AreaRecord& area, std::string_view prima
                   ListState& state) {
   ++state.xcs_number;
   Count(state);
-  list.Line(RightNum(static_cast<std::int16_t>(state.xcs_number), 4) + ", " +
-            Filled(area.tag, kTagColumn) + ", " + XcsAddress(area, primary_address) + ",    ," +
-            area.description + ",");
+  list.Add(RightNum(static_cast<std::int16_t>(state.xcs_number), 4));
+  list.Add(", ");
+  list.AddFilled(area.tag, kTagColumn);
+  list.Add(", ");
+  AddXcsAddress(list, area, primary_address);
+  list.Add(",    ,");
+  list.Add(area.description);
+  list.Line(",");
 }
 
 void WritePlainLine(ListText& list, const AreaRecord& area, const RunOptions& options,
                     bool filtered, ListState& state) {
-  std::string line = LocationColumn(area);
+  list.Add(LocationColumn(area));
   switch (KindLetter(area.kind)) {
     case 'E':
-      list.Line(line + Filled(area.tag, kTagColumn) + ForwardColumn(area, options, filtered));
+      list.AddFilled(area.tag, kTagColumn);
+      AddForwardColumn(list, area, options, filtered);
+      list.Line("");
       Count(state);
       break;
     case 'L':
-      list.Line(line + area.name);
+      list.Line(area.name);
       Count(state);
       break;
     default:
-      list.Line(line + area.name);
+      list.Line(area.name);
   }
 }
 
 void WriteFilterLine(ListText& list, const AreaRecord& area, const RunOptions& options,
                      ListState& state) {
-  list.Line(LocationColumn(area) + Filled(area.tag, kFilterTagColumn) +
-            ForwardColumn(area, options, true));
+  list.Add(LocationColumn(area));
+  list.AddFilled(area.tag, kFilterTagColumn);
+  AddForwardColumn(list, area, options, true);
+  list.Line("");
   Count(state);
 }
 
 std::string FirstHeadingLine(ListForm form) {
   switch (form) {
     case TagForm:
-      return "; Area Tag" + Spaces(26) + "Description";
+      return Joined({"; Area Tag", Spaces(26), "Description"});
     case GroupForm:
-      return ";" + Spaces(10) + "Area Tag" + Spaces(27) + "Grp  Sec  Description";
+      return Joined({";", Spaces(10), "Area Tag", Spaces(27), "Grp  Sec  Description"});
     case XcsForm:
-      return ";    Area Tag" + Spaces(29) + "Address/Aka" + Spaces(5) + "Description";
+      return Joined({";    Area Tag", Spaces(29), "Address/Aka", Spaces(5), "Description"});
     default:
-      return ";   Area Tag" + Spaces(28) + "Forward To Address's";
+      return Joined({";   Area Tag", Spaces(28), "Forward To Address's"});
   }
 }
 
@@ -196,7 +216,7 @@ ListForm ChooseListForm(std::uint16_t flags, std::uint16_t form_mask) {
 
 void WriteColumnHeading(ListText& list, ListForm form) {
   list.Line(FirstHeadingLine(form));
-  list.Line(";" + RepeatChar('-', 77));
+  list.Line(Joined({";", RepeatChar('-', 77)}));
   list.Line(";");
 }
 

@@ -9,6 +9,11 @@ void ListText::Line(std::string_view text) {
   pending_ += "\r\n";
 }
 
+void ListText::AddFilled(std::string_view text, std::size_t width) {
+  pending_ += text;
+  if (text.size() < width) pending_.append(width - text.size(), ' ');
+}
+
 void ListText::FlushIfFull() {
   if (pending_.size() >= kChunk) Flush();
 }

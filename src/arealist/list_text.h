@@ -22,6 +22,9 @@ class ListText {
   ListText(platform::StagedFile& file, std::string_view name) : file_(&file), name_(name) {}
 
   void Add(std::string_view text) { pending_ += text; }
+  // `text` and the blanks that fill it out to `width` columns (none when it
+  // is as long or longer).
+  void AddFilled(std::string_view text, std::size_t width);
   // `text` and the line end.
   void Line(std::string_view text);
   // Writes the gathered text once it has reached a chunk.
