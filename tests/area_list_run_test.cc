@@ -146,6 +146,11 @@ struct FormRun {
   int total;
 };
 
+void PrintTo(const FormRun& run, std::ostream* out) {
+  *out << "TOLM";
+  for (const std::string& arg : run.args) *out << " " << arg;
+}
+
 class AreaListRunForms : public AreaListRun, public ::testing::WithParamInterface<FormRun> {};
 
 TEST_P(AreaListRunForms, WriteTheWholeList) {

@@ -22,13 +22,14 @@ std::int16_t Int16At(std::string_view record, std::size_t offset) {
 }
 
 // A length byte above the capacity claims bytes of the next field; the
-// field's own width is all that belongs to it.
-void TakeText(std::string_view record, std::size_t offset, std::size_t capacity,
-              std::string& text) {
+// field's own width is all that belongs to it. Inlined because it runs 22
+// times per record and most of those fields are empty.
+[[gnu::always_inline]] inline void TakeText(std::string_view record, std::size_t offset,
+                                            std::size_t capacity, std::string& text) {
   std::size_t length = static_cast<unsigned char>(record[offset]);
   if (length > capacity) length = capacity;
   if (length == 0) {
-    text.clear();  // most forward-to entries are empty: spare them the copy
+    text.clear();
     return;
   }
   text.assign(record.data() + offset + 1, length);
