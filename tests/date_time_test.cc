@@ -95,6 +95,9 @@ TEST(DateTimeTest, PackedFormRoundsTheSecondDown) {
       {{1994, 12, 5, 13, 4, 9}, 0x1D856884, {1994, 12, 5, 13, 4, 8}},
       {{1994, 12, 5, 13, 4, 8}, 0x1D856884, {1994, 12, 5, 13, 4, 8}},
       {{2107, 12, 31, 23, 59, 59}, 0xFF9FBF7D, {2107, 12, 31, 23, 59, 58}},
+      // Times the packed form cannot hold take its nearest end.
+      {{1970, 6, 1, 12, 0, 0}, 0x00210000, {1980, 1, 1, 0, 0, 0}},
+      {{2150, 1, 1, 0, 0, 0}, 0xFF9FBF7D, {2107, 12, 31, 23, 59, 58}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(PackDosDateTime(c.when), c.packed) << FileTimeText(c.when);

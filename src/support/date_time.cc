@@ -78,7 +78,20 @@ std::string FileTimeText(const DateTimeRec& when) {
          ZeroPad2(when.year) + Spaces(1) + ClockTime(when.hour, when.minute, when.second);
 }
 
-std::uint32_t PackDosDateTime(const DateTimeRec& when) {
+namespace {
+
+// The packed form holds the years 1980 to 2107; a time outside them takes
+// the nearest end, rather than wrapping into another century.
+DateTimeRec WithinDosRange(const DateTimeRec& when) {
+  if (when.year < 1980) return {1980, 1, 1, 0, 0, 0};
+  if (when.year > 2107) return {2107, 12, 31, 23, 59, 58};
+  return when;
+}
+
+}  // namespace
+
+std::uint32_t PackDosDateTime(const DateTimeRec& given) {
+  DateTimeRec when = WithinDosRange(given);
   auto field = [](unsigned value, unsigned bits, unsigned shift) {
     return (std::uint32_t{value} & ((1u << bits) - 1)) << shift;
   };
