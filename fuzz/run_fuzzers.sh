@@ -51,11 +51,13 @@ for target in "${targets[@]}"; do
   seeds="fuzz/corpus/$target"
   work="$build/fuzz-work/$target"
   findings="$build/fuzz-findings/$target"
-  mkdir -p "$seeds" "$work" "$findings"
+  mkdir -p "$work" "$findings"
+  corpora=("$work")
+  [ -d "$seeds" ] && corpora+=("$seeds")
   # -timeout turns a hang into a finding; -rss_limit_mb a runaway allocation.
   "$build/fuzz/$target" -max_total_time="$seconds" -max_len="$(max_len "$target")" \
     -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$findings/" "$work" "$seeds" >"$build/fuzz-work/$target.log" 2>&1 &
+    -artifact_prefix="$findings/" "${corpora[@]}" >"$build/fuzz-work/$target.log" 2>&1 &
   pids[$target]=$!
 done
 
