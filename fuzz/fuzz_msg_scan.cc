@@ -50,11 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool as_directory = !entry.empty() && entry[0] == '\x01';
     if (as_directory) entry.erase(0, 1);
     std::string name;
-    // WildcardMatch takes a "*" in a name for the pattern's own "*" and then
-    // misses names such as "*1.msg"; until that is mended, names here hold
-    // no "*", so that the fuzzer keeps looking for other faults.
     for (char ch : entry) {
-      if (ch != '/' && ch != '\0' && ch != '*') name += ch;
+      if (ch != '/' && ch != '\0') name += ch;
     }
     name = tolm::Cut(name, kHostNameMax);
     if (name.empty() || name == "." || name == ".." || names.count(name) > 0) continue;

@@ -341,11 +341,21 @@ StagedFile::~StagedFile() { Discard(); }
 int StagedFile::Create(std::string_view final_path) {
   Discard();
   final_host_path_ = HostPath(final_path);
+  // A name that is a link stands for the file it points to: that file is
+  // the one replaced, and the link stays.
+  char resolved[PATH_MAX];
+  struct stat link_st;
+  if (lstat(final_host_path_.c_str(), &link_st) == 0 && S_ISLNK(link_st.st_mode) &&
+      realpath(final_host_path_.c_str(), resolved) != nullptr) {
+    final_host_path_ = resolved;
+  }
   struct stat st;
+  keep_mode_ = -1;
   if (stat(final_host_path_.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode) || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
       return kAccessDenied;
     }
+    keep_mode_ = static_cast<int>(st.st_mode & 07777);
   }
   std::size_t slash = final_host_path_.rfind('/');
   if (slash != std::string::npos && slash > 0 && !IsDirectory(final_host_path_.substr(0, slash))) {
@@ -366,6 +376,8 @@ int StagedFile::Create(std::string_view final_path) {
 int StagedFile::Write(const void* data, std::size_t size) { return file_.Write(data, size); }
 
 int StagedFile::CommitReplacing() {
+  // The new file keeps the permissions that the earlier one had.
+  if (keep_mode_ >= 0) chmod(temp_path_.c_str(), static_cast<mode_t>(keep_mode_));
   if (int result = file_.Close(); result != kOk) return result;
   if (std::rename(temp_path_.c_str(), final_host_path_.c_str()) != 0) {
     return DosErrorFromErrno(errno, true);
@@ -418,7 +430,7 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
   // DOS patterns: "*" any run, "?" any one character, no case.
   std::size_t p = 0, n = 0, star = std::string_view::npos, resume = 0;
   while (n < name.size()) {
-    if (p < pattern.size() &&
+    if (p < pattern.size() && pattern[p] != '*' &&
         (pattern[p] == '?' || ToLowerAscii(pattern[p]) == ToLowerAscii(name[n]))) {
       ++p;
       ++n;

@@ -128,6 +128,7 @@ class StagedFile {
   File file_;
   std::string temp_path_;
   std::string final_host_path_;
+  int keep_mode_ = -1;  // permissions of the file being replaced
 };
 
 int DeleteFile(std::string_view path);
