@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "run/product_names.h"
 #include "support/check_io.h"
+#include "support/error_end.h"
 #include "support/line_reader.h"
 #include "support/run_end.h"
 #include "support/text.h"
@@ -17,18 +18,6 @@ namespace {
 constexpr std::size_t kIncludeLineCapacity = 255;
 constexpr std::size_t kNamePartCapacity = 8;
 constexpr std::size_t kExtensionCapacity = 4;
-
-[[noreturn]] void EndWithError(std::string_view message, int exit_code) {
-  console::SetColour(console::kLightRed);
-  console::Write("\r\nERROR : ");
-  console::SetColour(console::kWhite);
-  console::WriteLine(message);
-  console::SetColour(console::kLightGrey);
-  console::WriteLine();
-  EndRun(exit_code);
-}
-
-bool EndsDirectoryPart(char ch) { return ch == ':' || platform::IsSeparator(ch); }
 
 std::string Quoted(std::string_view text) {
   std::string quoted(1, '"');

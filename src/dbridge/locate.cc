@@ -5,8 +5,6 @@
 namespace tolm {
 namespace {
 
-bool EndsDirectoryPart(char ch) { return ch == ':' || platform::IsSeparator(ch); }
-
 // The separator to add: "\" to a path written with "\" only, else the
 // host's own.
 char SeparatorFor(std::string_view directory) {
@@ -16,6 +14,8 @@ char SeparatorFor(std::string_view directory) {
 }
 
 }  // namespace
+
+bool EndsDirectoryPart(char ch) { return ch == ':' || platform::IsSeparator(ch); }
 
 bool FileExists(std::string_view path) { return platform::IsRegularFile(path); }
 

@@ -8,6 +8,9 @@
 
 namespace tolm {
 
+// ":", "\" and "/" end the directory part of a path.
+bool EndsDirectoryPart(char ch);
+
 bool FileExists(std::string_view path);
 std::string ProgramDir(std::string_view path);
 std::string AddBackslash(std::string_view directory);

@@ -5,8 +5,8 @@
 #include "dbridge/locate.h"
 #include "dbridge/system_info.h"
 #include "support/check_io.h"
+#include "support/error_end.h"
 #include "support/line_reader.h"
-#include "support/run_end.h"
 #include "support/text.h"
 
 namespace tolm {
@@ -75,16 +75,6 @@ void TakeNumberedLine(int number, const std::string& line, SystemInfo& info) {
   }
 }
 
-void ReportMissingFile() {
-  console::SetColour(console::kLightRed);
-  console::Write("\r\nERROR : ");
-  console::SetColour(console::kWhite);
-  console::WriteLine("Unable to locate the DBRIDGE.PRM file");
-  console::SetColour(console::kLightGrey);
-  console::WriteLine();
-  EndRun(253);
-}
-
 }  // namespace
 
 SystemInfo& System() {
@@ -115,7 +105,7 @@ void ReadParameterFrom(std::string_view path, SystemInfo& info) {
 void ReadParameterFile(SystemInfo& info) {
   info = SystemInfo();
   std::string found;
-  if (!LocateFile("Dbridge.Prm", found)) ReportMissingFile();
+  if (!LocateFile("Dbridge.Prm", found)) EndWithError("Unable to locate the DBRIDGE.PRM file", 253);
   ReadParameterFrom(found, info);
 }
 
