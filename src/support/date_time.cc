@@ -93,7 +93,7 @@ DateTimeRec WithinDosRange(const DateTimeRec& when) {
 std::uint32_t PackDosDateTime(const DateTimeRec& given) {
   DateTimeRec when = WithinDosRange(given);
   auto field = [](unsigned value, unsigned bits, unsigned shift) {
-    return (std::uint32_t{value} & ((1u << bits) - 1)) << shift;
+    return (static_cast<std::uint32_t>(value) & ((1u << bits) - 1)) << shift;
   };
   return field(when.year - 1980u, 7, 25) | field(when.month, 4, 21) | field(when.day, 5, 16) |
          field(when.hour, 5, 11) | field(when.minute, 6, 5) | field(when.second / 2u, 5, 0);
