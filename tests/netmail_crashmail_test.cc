@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "adfwriter/adf_writer.h"
 #include "support/e2e.h"
 
 namespace tolm {
@@ -118,14 +119,9 @@ class CrashmailPeerTest : public ::testing::Test {
     std::string prm;
     for (const std::string& line : lines) prm += line + "\r\n";
     dir.Write("DBRIDGE.PRM", prm);
-    std::string record(1779, '\0');
-    const std::string tag = "TEST.AREA";
-    record[0] = 1;
-    record[19] = static_cast<char>(tag.size());
-    record.replace(20, tag.size(), tag);
-    record[119] = 'F';
-    record[169] = 'E';
-    dir.Write("DBRIDGE.ADF", record);
+    adfwriter::AreaSpec area;
+    area.tag = "TEST.AREA";
+    dir.Write("DBRIDGE.ADF", adfwriter::EncodeRecord(area));
     dir.MakeDir("netmail");
   }
 

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "adfwriter/adf_writer.h"
 #include "run/run_options.h"
 #include "support/e2e.h"
 #include "support/msg_reader.h"
@@ -31,16 +32,11 @@ constexpr char kMsgDate[] = "05 Mar 24  14:07:09";
 constexpr char kStamp[] = "586570e4";
 
 std::string AreaRecord(const std::string& tag, const std::string& description) {
-  std::string record(1779, '\0');
-  record[0] = 1;
-  record[19] = static_cast<char>(tag.size());
-  record.replace(20, tag.size(), tag);
-  record[76] = static_cast<char>(description.size());
-  record.replace(77, description.size(), description);
-  record[117] = 'A';
-  record[119] = 'F';
-  record[169] = 'E';
-  return record;
+  adfwriter::AreaSpec area;
+  area.tag = tag;
+  area.description = description;
+  area.group = 'A';
+  return adfwriter::EncodeRecord(area);
 }
 
 struct SystemSpec {

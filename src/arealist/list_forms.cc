@@ -185,11 +185,6 @@ std::string FirstHeadingLine(ListForm form) {
 
 }  // namespace
 
-std::string RightAligned(long value, std::size_t width) {
-  std::string digits = std::to_string(value);
-  return std::string(width > digits.size() ? width - digits.size() : 0, ' ') + digits;
-}
-
 ListForm ChooseListForm(std::uint16_t flags, std::uint16_t form_mask) {
   switch (flags & form_mask) {
     case 0:

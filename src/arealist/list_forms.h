@@ -53,10 +53,6 @@ std::string ForwardFilter(std::string_view entry);
 // blank, at most 40 characters.
 std::string ForwardCut(std::string_view filtered);
 
-// `value` in decimal, right-aligned in `width` columns, wider when it has
-// more digits (unlike RightNum, which cuts).
-std::string RightAligned(long value, std::size_t width);
-
 }  // namespace tolm
 
 #endif  // TOLM_AREALIST_LIST_FORMS_H_

@@ -3,17 +3,12 @@
 #include "platform/platform.h"
 
 namespace tolm {
-namespace {
 
-// The separator to add: "\" to a path written with "\" only, else the
-// host's own.
 char SeparatorFor(std::string_view directory) {
   bool backslash = directory.find('\\') != std::string_view::npos;
   bool slash = directory.find('/') != std::string_view::npos;
   return backslash && !slash ? '\\' : platform::NativeSeparator();
 }
-
-}  // namespace
 
 bool EndsDirectoryPart(char ch) { return ch == ':' || platform::IsSeparator(ch); }
 

@@ -8,6 +8,10 @@
 
 namespace tolm {
 
+// The separator to add to `directory`: "\" to a path written with "\"
+// only, so that it keeps reading as one, else the host's own.
+char SeparatorFor(std::string_view directory);
+
 // ":", "\" and "/" end the directory part of a path.
 bool EndsDirectoryPart(char ch);
 

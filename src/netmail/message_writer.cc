@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "dbridge/locate.h"
 #include "netmail/netmail.h"
 #include "platform/platform.h"
 #include "run/product_names.h"
@@ -78,13 +79,12 @@ void PutWord(Header& header, std::size_t offset, std::int32_t value) {
   header[offset + 1] = static_cast<char>(word >> 8);
 }
 
-// A separator is added in the style the path already uses, so that a DOS
-// path keeps reading as one.
+// Unlike a directory to search, the netmail directory gets its separator
+// even when it is empty or ends in ":".
 std::string WithSeparator(std::string_view path) {
   std::string result(path);
   if (!result.empty() && platform::IsSeparator(result.back())) return result;
-  bool dos_style = result.find('\\') != std::string::npos && result.find('/') == std::string::npos;
-  result += dos_style ? '\\' : platform::NativeSeparator();
+  result += SeparatorFor(result);
   return result;
 }
 

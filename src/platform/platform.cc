@@ -196,12 +196,6 @@ bool IsDirectory(std::string_view path) {
   return stat(HostPath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool IsReadOnlyFile(std::string_view path) {
-  struct stat st;
-  return stat(HostPath(path).c_str(), &st) == 0 &&
-         (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
-}
-
 std::optional<std::string> ProgramPath() {
   char buffer[PATH_MAX];
   ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);

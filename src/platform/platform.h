@@ -51,9 +51,6 @@ std::string HostPath(std::string_view path);
 // anything else).
 bool IsRegularFile(std::string_view path);
 bool IsDirectory(std::string_view path);
-// True when the path exists and is marked read-only (no write permission
-// bit at all, the host's form of the DOS read-only attribute).
-bool IsReadOnlyFile(std::string_view path);
 
 std::optional<std::string> ProgramPath();
 std::string Environment(const char* name);
@@ -121,8 +118,6 @@ class StagedFile {
   int CommitIfFree(std::string_view final_path);
   // Closes and removes the temporary file.
   void Discard();
-  const std::string& TempPath() const { return temp_path_; }
-  File& file() { return file_; }
 
  private:
   File file_;

@@ -27,15 +27,6 @@ void WriteBanner() {
   console::WriteLine(" Freeware for FidoNet sysops, released " + std::string(kReleaseDate));
 }
 
-void ResetOptions(RunOptions& options) {
-  options.flags = 0;
-  options.netmail_dest = {};
-  options.form_mask = kFormMask;
-  options.group_list = kAllGroups;
-  options.security_limit = 9999;
-  options.output_name = "Areas.Bbs";
-}
-
 void RefuseHudsonBase() {
   console::WriteLine();
   console::SetColour(console::kLightRed);
@@ -48,12 +39,11 @@ void RefuseHudsonBase() {
 
 void RunStages(const std::vector<std::string>& parameters) {
   RunOptions& options = Options();
-  options.windowed = true;
   WriteBanner();
   WriteEnvironmentLine();
   console::SetColour(console::kLightRed);
   console::Write("Initialising.");
-  ResetOptions(options);
+  options = RunOptions();
   console::Write(".");
   ParseCommandLine(parameters, options);
   if (options.Has(OptHelp)) ShowUsage();

@@ -129,8 +129,7 @@ std::string_view ErrorMessage(int code) {
 }
 
 std::string FailureReport(std::int16_t code, std::string_view name) {
-  std::string code_text = std::to_string(code);
-  code_text = Cut(std::string(code_text.size() < 3 ? 3 - code_text.size() : 0, ' ') + code_text, 3);
+  std::string code_text = Cut(RightAligned(code, 3), 3);
   std::string report = " Runtime Error : " + code_text + " Detected - ABORTING !!!!!";
   report += kLineBreak;
   report += " Error Type : ";

@@ -72,6 +72,11 @@ std::string ZeroPadN(std::uint16_t value, std::uint8_t width) {
   return result;
 }
 
+std::string RightAligned(long value, std::size_t width) {
+  std::string digits = std::to_string(value);
+  return std::string(width > digits.size() ? width - digits.size() : 0, ' ') + digits;
+}
+
 std::string FillTo(std::string_view text, std::size_t width) {
   return text.size() >= width ? std::string() : std::string(width - text.size(), ' ');
 }

@@ -29,6 +29,10 @@ std::string Spaces(std::uint8_t count);
 std::string ZeroPad2(std::uint16_t value);
 std::string ZeroPadN(std::uint16_t value, std::uint8_t width);
 
+// `value` in decimal, right-aligned in `width` columns, wider when it has
+// more digits (unlike RightNum, which cuts).
+std::string RightAligned(long value, std::size_t width);
+
 // Blanks needed to fill `text` out to `width` columns (none when it is as
 // long or longer).
 std::string FillTo(std::string_view text, std::size_t width);
